@@ -81,24 +81,8 @@ FolderLock::FolderLock(std::string path) : path_(std::move(path)) {
   fl.l_len = 0;
   if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
     busy_ = errno == EAGAIN || errno == EACCES;
-    if (busy_) {
-      // Who holds it, as the holder wrote it when it took the lock.
-      char buf[256];
-      const ssize_t n = ::pread(fd_, buf, sizeof buf - 1, 0);
-      if (n > 0) holder_ = util::trim(std::string_view(buf, static_cast<std::size_t>(n)));
-    }
     ::close(fd_);
     fd_ = -1;
-    return;
-  }
-  // The lock names its holder for another copy that finds it taken.
-  const char* user = std::getenv("USER");
-  char host[128] = {};
-  if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
-  const std::string who = std::string(user && *user ? user : "?") + " on " + (host[0] ? host : "this station") +
-                          " (process " + std::to_string(::getpid()) + ")";
-  if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, who.data(), who.size(), 0) < 0) {
-    // The name is a courtesy: the lock holds without it.
   }
 }
 
@@ -227,9 +211,7 @@ bool APPLICATIONID::ALREADYRUNNINGINDIRECTORY(bool show_message, std::string_vie
   const std::string locks = lock_folder();
   auto lock = std::make_unique<FolderLock>(locks.empty() ? std::string() : locks + "/" + lock_file_name(name));
   if (lock->taken_by_other()) {
-    if (show_message)
-      util::info_box(CAPPNAME, lock->holder().empty() ? std::string("Already running in the company")
-                                                      : "Already running in the company\r\nHeld by " + lock->holder());
+    if (show_message) util::info_box(CAPPNAME, "Already running in the company");
     return true;
   }
   // Taken, or the lock file could not be made at all (then the folder

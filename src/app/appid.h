@@ -41,13 +41,9 @@ class FolderLock {
   bool held() const { return fd_ >= 0; }
   bool taken_by_other() const { return busy_; }
   const std::string& path() const { return path_; }
-  // Who holds it when taken by another ("user on station (process n)");
-  // empty when not known.
-  const std::string& holder() const { return holder_; }
 
  private:
   std::string path_;
-  std::string holder_;
   int fd_ = -1;
   bool busy_ = false;
 };

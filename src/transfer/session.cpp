@@ -132,21 +132,4 @@ rt::Date working_date() {
   return date_within_books(d, books.STARTFY, books.ENDFY);
 }
 
-std::string outside_books_note(rt::Date from, rt::Date upto) {
-  const util::WorkingDates& books = util::working_dates();
-  if (books.STARTFY.empty() || books.ENDFY.empty() || from.empty() || upto.empty()) return {};
-  if (!(upto < books.STARTFY) && !(books.ENDFY < from)) return {};
-  const bool one_month = from.day() == 1 && from.year() == upto.year() && from.month() == upto.month() &&
-                         upto.day() == rt::Date::days_in_month(upto.year(), upto.month());
-  const std::string period = one_month ? std::string(from.month() < 10 ? "0" : "") + std::to_string(from.month()) + "/" + std::to_string(from.year())
-                                       : "The period " + from.dtoc("DD/MM/YYYY") + " to " + upto.dtoc("DD/MM/YYYY");
-  return period + " lies outside the company's year " + books.STARTFY.dtoc("DD/MM/YYYY") + " to " +
-         books.ENDFY.dtoc("DD/MM/YYYY") + ".";
-}
-
-bool ask_without_documents(const std::string& question, rt::Date from, rt::Date upto) {
-  const std::string note = outside_books_note(from, upto);
-  return util::yes_no_box_default_no("Export", note.empty() ? question : note + "\r\n" + question);
-}
-
 }  // namespace quim::transfer

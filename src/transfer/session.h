@@ -72,14 +72,6 @@ std::string transfer_folder();
 // year's end gives its last day, one before its start its first day);
 // today when no company dates are set.
 rt::Date working_date();
-// When the period from..upto lies wholly outside the company's books' year:
-// "04/2024 lies outside the company's year 01/04/2025 to 31/03/2026." (the
-// month alone when the period is one whole month), to put before a question
-// on writing files without documents; empty otherwise or without a year.
-std::string outside_books_note(rt::Date from, rt::Date upto);
-// Asks whether to write files for a period without documents, the note
-// above first; No has the focus.
-bool ask_without_documents(const std::string& question, rt::Date from, rt::Date upto);
 // The same rule on given dates (an empty start or end does not bound).
 rt::Date date_within_books(rt::Date working, rt::Date year_start, rt::Date year_end);
 // The field spec of a month entry: month and four-digit year (seven

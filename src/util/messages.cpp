@@ -45,10 +45,6 @@ bool yes_no_box(std::string_view caption, std::string_view text, std::string_vie
   return show({BoxKind::YesNo, std::string(caption), std::string(text), std::string(yes), std::string(no)});
 }
 
-bool yes_no_box_default_no(std::string_view caption, std::string_view text) {
-  return show({BoxKind::YesNo, std::string(caption), std::string(text), "&Yes", "&No", true});
-}
-
 bool ok_cancel_box(std::string_view caption, std::string_view text) {
   return show({BoxKind::OkCancel, std::string(caption), std::string(text), "OK", "Cancel"});
 }

@@ -21,7 +21,6 @@ struct Box {
   std::string text;
   std::string yes_label;  // question boxes: the first button ("&Yes" unless given)
   std::string no_label;   // question boxes: the second button ("&No" unless given)
-  bool no_first = false;  // question boxes: the second button has the focus
 };
 
 // Returns true for the first button of a question box ("Yes", "OK", "Retry");
@@ -42,8 +41,6 @@ void warning_box(std::string_view caption, std::string_view text);
 // TBYESNOBOX: true when the first button is chosen.
 bool yes_no_box(std::string_view caption, std::string_view text, std::string_view yes = "&Yes",
                 std::string_view no = "&No");
-// The same question where a careless Enter must not go on: No has the focus.
-bool yes_no_box_default_no(std::string_view caption, std::string_view text);
 bool ok_cancel_box(std::string_view caption, std::string_view text);
 bool retry_cancel_box(std::string_view caption, std::string_view text);
 

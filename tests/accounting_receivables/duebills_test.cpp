@@ -415,29 +415,6 @@ class DueBillsWindow : public DueBillsBooks {
   gui::Control* control(DUEBILLS& r, const char* name) { return r.GETCONTROL(rt::Symbol(name)); }
 };
 
-// The working date is the clock's: the window proposes a day of the books'
-// year, its last once the year is over.
-TEST_F(DueBillsWindow, TheProposedDateLiesInsideTheBooksYear) {
-  util::WorkingDates& wd = util::working_dates();
-  const util::WorkingDates before = wd;
-  const Usual saved = settings::global_value("CURRENTDATE", Usual());
-  wd.STARTFY = d(2025, 4, 1);
-  wd.ENDFY = d(2026, 3, 31);
-  const std::pair<rt::Date, rt::Date> cases[] = {
-      {d(2026, 12, 29), d(2026, 3, 31)}, {d(2025, 10, 7), d(2025, 10, 7)}, {d(2024, 12, 1), d(2025, 4, 1)}};
-  for (const auto& [clock, proposed] : cases) {
-    SCOPED_TRACE(clock.dtoc("DD/MM/YYYY"));
-    wd.CURRENTDATE = clock;
-    settings::set_global("CURRENTDATE", Usual(clock));
-    auto r = shown(true, true);
-    EXPECT_EQ(r->LDATE, proposed);
-    EXPECT_EQ(r->FDATE, proposed);
-    r->PARAMWINDOW()->PUSHEXITBUTTON();
-  }
-  settings::set_global("CURRENTDATE", saved);
-  wd = before;
-}
-
 TEST_F(DueBillsWindow, OkNeedsASeriesAndThenAScheduleOrAnAccount) {
   auto r = shown(false, false);
   EXPECT_EQ(r->param_window_as_window()->caption(), "Total OutStanding");

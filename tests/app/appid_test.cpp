@@ -89,14 +89,7 @@ TEST_F(FolderLockTest, OneRunHoldsOneFolderAtATime) {
   EXPECT_TRUE(other->ALREADYRUNNINGINDIRECTORY(true, "/data/COMP1"));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].caption, "Application");
-  // The box names who holds the folder, as the holder wrote it.
-  const char* user = std::getenv("USER");
-  EXPECT_EQ(boxes.boxes()[0].text.rfind("Already running in the company\r\nHeld by " +
-                                            std::string(user && *user ? user : "?") + " on ", 0),
-            0u)
-      << boxes.boxes()[0].text;
-  EXPECT_NE(boxes.boxes()[0].text.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos)
-      << boxes.boxes()[0].text;
+  EXPECT_EQ(boxes.boxes()[0].text, "Already running in the company");
   EXPECT_EQ(other->held_lock(), "");
 
   // Moving to another folder releases the first.

@@ -280,7 +280,7 @@ TEST_F(CurrentCompany, AFolderHeldByAnotherCopyIsRefused) {
   id_->CODIR = "COMP1";  // started with /D COMP1
   EXPECT_FALSE(c.SETASCURRENT(Usual(), Usual(), true));
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text.rfind("Already running in the company\r\nHeld by ", 0), 0u) << boxes.boxes()[0].text;
+  EXPECT_EQ(boxes.boxes()[0].text, "Already running in the company");
   EXPECT_EQ(rt::settings().default_dir, prog_.path());
   EXPECT_EQ(marks(), 0);
 }

@@ -468,12 +468,6 @@ inline bool answer_box(QStringList& seen, std::initializer_list<const char*> kin
 
 // Closes the boxes that are up; their titles and texts are noted as
 // "title: text".
-// The box a completed export ends on, as answer_boxes() notes it: the
-// export window's title, "Completed !", the folder and the files.
-inline bool completed_export_box(const QString& box, const QString& title, const QString& file) {
-  return box.startsWith(title + ": Completed ! Files written in ") && box.contains(file);
-}
-
 inline void answer_boxes(QStringList& boxes) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible()) continue;

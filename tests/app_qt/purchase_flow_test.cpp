@@ -98,10 +98,7 @@ TEST_F(Program, AMonthsPurchasesAreExportedViewedAndPackedUnderTheCollectorsName
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
-  EXPECT_TRUE(completed_export_box(boxes[0], "Export Purchase Data To ORX Files", "T12K 105.DBF"))
-      << boxes[0].toStdString();
-  EXPECT_EQ(boxes[1], "Information: Completed");
+  EXPECT_EQ(boxes, QStringList{"Information: Completed"}) << boxes.join(" | ").toStdString();
   ASSERT_EQ(viewed.size(), 2) << viewed.join(" | ").toStdString();
   for (const QString& v : viewed) EXPECT_FALSE(v.endsWith("-> 0")) << v.toStdString();
   // The purchase files carry the code filled with blanks, as the collector
@@ -157,9 +154,7 @@ TEST_F(Program, APeriodsPricesAreAskedAboutWhenEmptyThenExportedAndViewed) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
-  EXPECT_TRUE(completed_export_box(boxes[0], "Export MRP/PTR Data To ORX Files", "M012K105.DBF 326 records"))
-      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
   ASSERT_EQ(viewed.size(), 1) << viewed.join(" | ").toStdString();
   EXPECT_FALSE(viewed[0].endsWith("-> 0")) << viewed[0].toStdString();
   EXPECT_TRUE(question.startsWith("No purchase from 01/11/2025 to 25/10/2025")) << question.toStdString();
@@ -262,7 +257,7 @@ TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
   });
   script_.then("the damaged file named", [&boxes] {
     answer_boxes(boxes);
-    return boxes.size() >= 2;
+    return !boxes.isEmpty();
   }, [&viewer_stayed] {
     QWidget* v = shown("VIEWFILEWINDOW");
     viewer_stayed = v && qobject_cast<QPushButton*>(part(v, "PBSHOW")) &&
@@ -279,7 +274,7 @@ TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
   });
   script_.then("the damaged file named again", [&boxes] {
     answer_boxes(boxes);
-    return boxes.size() >= 3;
+    return boxes.size() >= 2;
   }, [&transfer_stayed] {
     transfer_stayed = shown("PARAMETERDATAWINDOW") != nullptr;
     shell()->close();
@@ -287,11 +282,10 @@ TEST_F(Program, ADamagedTransferFileIsNamedWhenViewedAndWhenPacked) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  ASSERT_EQ(boxes.size(), 3) << boxes.join(" | ").toStdString();
-  EXPECT_TRUE(completed_export_box(boxes[0], "Export Sales Data To ORX Files", "P012K105.DBF")) << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[1].startsWith("Error: File P012K105.Dbf is damaged")) << boxes[1].toStdString();
-  EXPECT_TRUE(boxes[2].startsWith("Error: File P012K105.Dbf is damaged and was not packed"))
-      << boxes[2].toStdString();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+  EXPECT_TRUE(boxes[0].startsWith("Error: File P012K105.Dbf is damaged")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[1].startsWith("Error: File P012K105.Dbf is damaged and was not packed"))
+      << boxes[1].toStdString();
   EXPECT_TRUE(viewer_stayed);
   EXPECT_TRUE(transfer_stayed);
   EXPECT_FALSE(fs::exists(out + "/012K105S.zip"));

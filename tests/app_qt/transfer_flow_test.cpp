@@ -132,9 +132,7 @@ TEST_F(Program, AMonthOfTheSampleCompanyIsExportedViewedAndPackedFromTheMenus) {
   EXPECT_EQ(run(), 0);
   ASSERT_TRUE(script_.finished()) << "steps done: " << script_.done() << " boxes: " << boxes.join(" | ").toStdString();
 
-  ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
-  EXPECT_TRUE(completed_export_box(boxes[0], "Export Sales Data To ORX Files", "S012K045.DBF 1439 records")) << boxes[0].toStdString();
-  EXPECT_EQ(boxes[1], "Information: Completed");
+  EXPECT_EQ(boxes, QStringList{"Information: Completed"}) << boxes.join(" | ").toStdString();
   ASSERT_EQ(viewed.size(), 3);
   EXPECT_TRUE(viewed[0].startsWith("Sales Transaction File Total ->")) << viewed[0].toStdString();
   EXPECT_TRUE(viewed[1].startsWith("Sales Product File Total ->")) << viewed[1].toStdString();

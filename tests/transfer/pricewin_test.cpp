@@ -60,12 +60,7 @@ TEST_F(PriceWindow, ProposesThePeriodAndKeepsTheWindowOnAnEmptyDate) {
 TEST_F(PriceWindow, OkExportsThePackagesBooksAndCloses) {
   auto w = open("U");
   w->PUSHOKBUTTON();
-  // The run ends on a box that stays until closed: what was written, where.
-  ASSERT_EQ(boxes_.boxes().size(), 1u);
-  EXPECT_EQ(boxes_.boxes()[0].kind, util::BoxKind::Info);
-  EXPECT_EQ(boxes_.boxes()[0].caption, "Export MRP/PTR Data To ORX Files");
-  EXPECT_EQ(boxes_.boxes()[0].text,
-            "Completed !\n\nFiles written in " + dir_.path() + ":\nM012K043.DBF   4 records");
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
   EXPECT_TRUE(w->destroyed());
   EXPECT_EQ(w->DATEFROM, ymd(2013, 3, 1));  // the day typed is dropped
   ASSERT_TRUE(w->last_result().ok) << w->last_result().error;
@@ -78,18 +73,16 @@ TEST_F(PriceWindow, OkExportsThePackagesBooksAndCloses) {
   // keeps the window and writes nothing; "Yes" makes the R file empty.
   auto z = open("C");
   z->PUSHOKBUTTON();
-  ASSERT_EQ(boxes_.boxes().size(), 2u);
-  EXPECT_EQ(boxes_.boxes()[1].kind, util::BoxKind::YesNo);
-  EXPECT_NE(boxes_.boxes()[1].text.find("No purchase from 01/03/2013 to 25/04/2013"), std::string::npos)
-      << boxes_.boxes()[1].text;
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].kind, util::BoxKind::YesNo);
+  EXPECT_NE(boxes_.boxes()[0].text.find("No purchase from 01/03/2013 to 25/04/2013"), std::string::npos)
+      << boxes_.boxes()[0].text;
   EXPECT_FALSE(z->destroyed());
   EXPECT_FALSE(exists_file(dir_ / "R012K043.DBF"));
   {
     util::BoxRecorder yes({true});
     z->PUSHOKBUTTON();
-    ASSERT_EQ(yes.boxes().size(), 2u);
-    EXPECT_EQ(yes.boxes()[1].text.substr(0, 11), "Completed !");
-    EXPECT_NE(yes.boxes()[1].text.find("R012K043.DBF   0 records"), std::string::npos) << yes.boxes()[1].text;
+    EXPECT_EQ(yes.boxes().size(), 1u);
   }
   EXPECT_EQ(read_back(dir_ / "R012K043.DBF").size(), 0u);
   EXPECT_TRUE(z->destroyed());

@@ -35,7 +35,6 @@
 #include "transfer/sourcetable.h"
 #include "transfer/telva/telvaview.h"
 #include "transfer/telva/telvawin.h"
-#include "transfer/books.h"
 #include "transfer/transfer_support.h"
 #include "ui/controls/edits.h"
 #include "util/dates.h"
@@ -568,56 +567,6 @@ TEST_F(TransferWindows, TheProposedMonthsLieInsideTheBooksYear) {
   EXPECT_EQ(purchase->DATEUPTO, rt::Date::from_ymd(2026, 3, 25));
   sales->DESTROY();
   purchase->DESTROY();
-  wd = before;
-}
-
-// A month outside the books is named as such before the question on files
-// without documents; No has the focus, and while the question is open no
-// temporary file stands in the company folder. Yes writes the files and the
-// run ends on a box naming them.
-TEST_F(TransferWindows, AMonthOutsideTheBooksIsNamedAndAskedWithNoFirst) {
-  test::write_vx_books(data_.path());
-  util::WorkingDates& wd = util::working_dates();
-  const util::WorkingDates before = wd;
-  wd.STARTFY = rt::Date::from_ymd(2025, 4, 1);
-  wd.ENDFY = rt::Date::from_ymd(2026, 3, 31);
-  EXPECT_EQ(outside_books_note(rt::Date::from_ymd(2025, 5, 1), rt::Date::from_ymd(2025, 5, 31)), "");
-  EXPECT_EQ(outside_books_note(rt::Date::from_ymd(2026, 3, 26), rt::Date::from_ymd(2026, 4, 25)), "");
-  EXPECT_EQ(outside_books_note(rt::Date::from_ymd(2026, 4, 2), rt::Date::from_ymd(2026, 4, 25)),
-            "The period 02/04/2026 to 25/04/2026 lies outside the company's year 01/04/2025 to 31/03/2026.");
-  for (bool yes : {false, true}) {
-    SCOPED_TRACE(yes ? "yes" : "no");
-    std::vector<util::Box> seen;
-    std::vector<std::string> temporaries;
-    util::BoxHandler old = util::set_box_handler([&](const util::Box& b) {
-      seen.push_back(b);
-      for (const auto& e : fs::directory_iterator(data_.path()))
-        if (e.path().filename().string().front() == '~') temporaries.push_back(e.path().filename().string());
-      return b.kind == util::BoxKind::YesNo ? yes : true;
-    });
-    auto w = rt::make_ref<ORXEXPORTFILES>();
-    gui::Window::construct(*w, rt::Ref<gui::Window>(shell_.get()));
-    w->SHOW(true, kVxPackage);
-    show_month(w->GETCONTROL(Symbol("MDATEFROM")), rt::Date::from_ymd(2024, 4, 1));
-    w->PUSHOKBUTTON();
-    util::set_box_handler(old);
-    ASSERT_EQ(seen.size(), yes ? 2u : 1u);
-    EXPECT_EQ(seen[0].kind, util::BoxKind::YesNo);
-    EXPECT_TRUE(seen[0].no_first);
-    EXPECT_EQ(seen[0].text,
-              "04/2024 lies outside the company's year 01/04/2025 to 31/03/2026.\r\n"
-              "No sale in 04/2024. Write files holding only the count record?");
-    EXPECT_TRUE(temporaries.empty()) << temporaries.front();
-    EXPECT_EQ(w->destroyed(), yes);
-    EXPECT_EQ(fs::exists(data_ / "S012K044.Dbf") || fs::exists(data_ / "S012K044.DBF"), yes);
-    if (yes) {
-      EXPECT_EQ(seen[1].kind, util::BoxKind::Info);
-      EXPECT_EQ(seen[1].text, "Completed !\n\nFiles written in " + data_.path() +
-                                  ":\nS012K044.DBF   1 record\nP012K044.DBF   1 record\nC012K044.DBF   1 record");
-    } else {
-      w->DESTROY();
-    }
-  }
   wd = before;
 }
 

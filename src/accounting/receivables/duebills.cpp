@@ -249,9 +249,6 @@ bool DUEBILLS::EXPOSE(const Usual& due, const Usual& overdue, const Usual& headi
   FRDATE = setting_date(&util::WorkingDates::STARTFY, "STARTFY");
   LDATE = FDATE = setting_date(&util::WorkingDates::CURRENTDATE, "CURRENTDATE");
   if (FDATE.empty()) LDATE = FDATE = Date::today();
-  // The working date is the clock's; a report of the books proposes a day of
-  // their year (its last day once the year is over).
-  LDATE = FDATE = util::day_in_financial_year(FDATE);
   MSCISNO = 0;
   MACISNO = std::string(7, ' ');
   DATEWISE = false;

@@ -294,9 +294,7 @@ void INTCRDRWIN::POSTINIT() {
                          Usual(Symbol("MINTRATE"))};
   util::RESTPARAMSOFCLASSUSER(*this, "INTCRDR.REP", names);
   const util::WorkingDates& d = util::working_dates();
-  // The working date is the clock's; the notes are proposed up to a day of
-  // the books' year (its last day once the year is over).
-  const Date today = util::day_in_financial_year(d.CURRENTDATE.empty() ? Date::today() : d.CURRENTDATE);
+  const Date today = d.CURRENTDATE.empty() ? Date::today() : d.CURRENTDATE;
   value("MDATEFROM", Usual(d.STARTFY.empty() ? today : d.STARTFY));
   value("MDATEUPTO", Usual(today));
   double rate = MINTRATE;

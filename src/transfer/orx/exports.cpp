@@ -21,23 +21,6 @@ std::string misfit_message(const std::vector<std::string>& warnings, std::string
   return t;
 }
 
-std::string completed_message(const ExportResult& result) {
-  std::string t = "Completed !";
-  if (result.files.empty()) return t;
-  const std::string& first = result.files.front();
-  const std::size_t slash = first.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string(".") : first.substr(0, slash);
-  t += "\n\nFiles written in " + folder + ":";
-  for (std::size_t i = 0; i < result.files.size(); ++i) {
-    const std::string& f = result.files[i];
-    const std::size_t s = f.find_last_of("/\\");
-    const long n = i < result.rows.size() ? result.rows[i] : 0;
-    t += "\n" + (s == std::string::npos ? f : f.substr(s + 1)) + "   " + std::to_string(n) +
-         (n == 1 ? " record" : " records");
-  }
-  return t;
-}
-
 ExportResult run_export(const ExportRequest& request) {
   switch (request.kind) {
     case ExportKind::Sales: return export_sales(request);

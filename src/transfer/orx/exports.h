@@ -102,12 +102,6 @@ struct ExportResult {
 // `places` (fields, places): the first twenty, then how many more there are.
 std::string misfit_message(const std::vector<std::string>& warnings, std::string_view places = "fields");
 
-// The closing box of a completed export: "Completed !", the folder, and each
-// file written with its record count (closing record included). It stays on
-// screen until the user closes it, so that a run that ended well is told from
-// one that did not.
-std::string completed_message(const ExportResult& result);
-
 // Runs the export the request names.
 ExportResult run_export(const ExportRequest& request);
 

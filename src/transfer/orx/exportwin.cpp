@@ -138,7 +138,6 @@ bool ORXEXPORTFILES::UPDATEPARAM() {
   if (!last_.warnings.empty()) {
     util::warning_box("Warning", misfit_message(last_.warnings));
   }
-  util::info_box(caption(), completed_message(last_));
   return true;
 }
 
@@ -166,9 +165,7 @@ ExportResult ORXEXPORTFILES::run(ExportKind kind, Source source) {
     r.upto = DATEUPTO;
   }
   if (transfer_services().company_state) r.company_state = transfer_services().company_state();
-  r.confirm_no_documents = [from = r.from, upto = r.upto](const std::string& question) {
-    return ask_without_documents(question, from, upto);
-  };
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   if (const std::string problem = stockist_code_problem(r.stockist_code); !problem.empty()) {
     ExportResult bad;
     bad.error = problem;

@@ -9,8 +9,7 @@
 // closes once the export has run, and stays open on an empty entry. A
 // failed export is shown in an error box and leaves the month's older files
 // as they were; values that did not fit their fields are listed after a
-// completed export, and a box "Completed !" names the files written, their
-// record counts and the folder until the user closes it.
+// completed export.
 #pragma once
 
 #include <string>

@@ -18,12 +18,8 @@ void ProgressSteps::done(const std::string& title) {
   if (request_.progress) request_.progress(ExportProgress{total_, total_, title, "Completed !"});
 }
 
-void confirm_no_documents(const ExportRequest& r, const std::string& question, TransferSet* set) {
-  if (!r.confirm_no_documents) return;
-  if (set) set->set_aside();
-  if (!r.confirm_no_documents(question)) throw ExportDeclined{};
-  std::string error;
-  if (set && !set->remake(error)) throw ExportFailure(error);
+void confirm_no_documents(const ExportRequest& r, const std::string& question) {
+  if (r.confirm_no_documents && !r.confirm_no_documents(question)) throw ExportDeclined{};
 }
 
 void Masters::open_tax_types() { tax_.open_class("TAXTYPE", folder_, "TX_NO", true); }

@@ -20,12 +20,7 @@ class ExportDeclined {};
 
 // Asks the request's question about a period without documents; throws
 // ExportDeclined when the answer is no.
-class TransferSet;
-
-// Asks whether to write files without documents; `set`, when given, has no
-// temporary file on disk while the question is open, so that a program ended
-// then leaves nothing behind in the folder.
-void confirm_no_documents(const ExportRequest& r, const std::string& question, TransferSet* set = nullptr);
+void confirm_no_documents(const ExportRequest& r, const std::string& question);
 
 // Reports the steps of a run; a step answered with false stops it.
 class ProgressSteps {

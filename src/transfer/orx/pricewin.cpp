@@ -98,7 +98,6 @@ bool ORXMRPPTREXPORT::UPDATEPARAM() {
   if (!last_.warnings.empty()) {
     util::warning_box("Warning", misfit_message(last_.warnings));
   }
-  util::info_box(caption(), completed_message(last_));
   return true;
 }
 
@@ -115,9 +114,7 @@ ExportResult ORXMRPPTREXPORT::run(Source source) {
   while (!r.stockist_code.empty() && r.stockist_code.back() == ' ') r.stockist_code.pop_back();
   r.from = DATEFROM;
   r.upto = DATEUPTO;
-  r.confirm_no_documents = [from = r.from, upto = r.upto](const std::string& question) {
-    return ask_without_documents(question, from, upto);
-  };
+  r.confirm_no_documents = [](const std::string& question) { return util::yes_no_box("Export", question); };
   // The progress window over the owner, closed however the run ends; its
   // Quit stops the run with the month's older file kept.
   auto progress = rt::make_ref<ui::SCROLLBARPROCESS>();

@@ -184,7 +184,7 @@ ExportResult export_purchase(const ExportRequest& request) {
 
     if (pst.rows() == 0)
       confirm_no_documents(request, "No purchase or return from " + from.dtoc("DD/MM/YYYY") + " to " +
-                                        upto.dtoc("DD/MM/YYYY") + ". Write files holding only the count record?", &set);
+                                        upto.dtoc("DD/MM/YYYY") + ". Write files holding only the count record?");
     close_file(pst, "STKCODE", "PRODCD", 12);
     close_file(ppd, "STKCODE", "PRODCD", 12);
     for (auto& f : set.files()) {

@@ -190,7 +190,7 @@ ExportResult export_sales(const ExportRequest& request) {
       zorin_lines(run, progress);
     if (run.lines.empty())
       confirm_no_documents(request, "No sale in " + digits(request.month, 2) + "/" + std::to_string(request.year) +
-                                        ". Write files holding only the count record?", &set);
+                                        ". Write files holding only the count record?");
     run.fill_expiry();
     close_file(sst, "STK_CODE", "CUST_CODE", 10);
 

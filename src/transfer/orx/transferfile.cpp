@@ -96,16 +96,6 @@ void TransferFile::erase_temporary() {
   made_.clear();
 }
 
-void TransferSet::set_aside() {
-  for (auto& f : files_) f->erase_temporary();
-}
-
-bool TransferSet::remake(std::string& error) {
-  for (auto& f : files_)
-    if (!f->create(error)) return false;
-  return true;
-}
-
 bool TransferFile::create(std::string& error) {
   const std::string native = os::native_path(folder_);
   if (!os::is_directory(native)) {

@@ -90,10 +90,6 @@ class TransferSet {
   TransferFile& add(FileKind kind, const std::string& folder, const std::string& name);
   std::vector<std::unique_ptr<TransferFile>>& files() { return files_; }
   bool commit(std::string& error);
-  // Takes the temporary files off the disk while the run waits on the user,
-  // the rows kept; remake() creates them again to go on.
-  void set_aside();
-  bool remake(std::string& error);
 
  private:
   std::vector<std::unique_ptr<TransferFile>> files_;

@@ -406,7 +406,6 @@ void TBYESNOBOX::CHANGESIZE() {
   DLGTEXTBOX::CHANGESIZE();
   if (PBYES_) PBYES_->set_caption(YESCAPTION);
   if (PBNO_) PBNO_->set_caption(NOCAPTION);
-  if (NOFIRST && PBNO_) set_focus(PBNO_);
 }
 const rt::ClassInfo& TBYESNOBOX::klass() {
   static const rt::ClassInfo c =
@@ -547,12 +546,10 @@ util::BoxHandler install_message_boxes() {
       case util::BoxKind::Warning:
         TBWARNINGBOX::make(owner, caption, text)->SHOWMODAL();
         return true;
-      case util::BoxKind::YesNo: {
-        Ref<TBYESNOBOX> box = TBYESNOBOX::make(owner, caption, text, false, b.yes_label.empty() ? "&Yes" : b.yes_label,
-                                               b.no_label.empty() ? "&No" : b.no_label);
-        box->NOFIRST = b.no_first;
-        return box->SHOWMODAL();
-      }
+      case util::BoxKind::YesNo:
+        return TBYESNOBOX::make(owner, caption, text, false, b.yes_label.empty() ? "&Yes" : b.yes_label,
+                                b.no_label.empty() ? "&No" : b.no_label)
+            ->SHOWMODAL();
       case util::BoxKind::OkCancel:
         return TBOKCANCELBOX::make(owner, caption, text)->SHOWMODAL();
       case util::BoxKind::RetryCancel:

@@ -128,8 +128,6 @@ class TBYESNOBOX : public DLGTEXTBOX {
   void CHANGESIZE() override;
   std::string YESCAPTION = "&Yes";
   std::string NOCAPTION = "&No";
-  // The No button has the focus: Enter answers No.
-  bool NOFIRST = false;
 };
 
 class TBOKCANCELBOX : public DLGTEXTBOX {
